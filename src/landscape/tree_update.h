@@ -2,9 +2,9 @@
 // walks it from the front while it appends children at the back, so coarse triangles come first.
 #pragma once
 
+#include "landscape/observers.h"
 #include "landscape/previous_tree.h"
 #include "platform/checks.h"
-#include "platform/lanes.h"
 
 namespace Veltrane::VELTRANE_BUILD {
 
@@ -51,19 +51,15 @@ private:
 
     /// Halves the triangles near the observers at their base edge, as far as the budget goes.
     void CheckTriangles(int32_t forcedDepth) {
-        int32_t splitCount = 0;
-        for (int32_t i = 0; i < tree.Length(); ++i) {
-            const Triangle& t = tree[i];
-            if (t.Depth >= job.MaxDepth || (t.Depth >= forcedDepth && !IsNearAnObserver(t))) continue;
-
-            const Children children = Halve(t, t.CornerB, t.CornerC, t.CornerA, false);
-            const bool free = children.FirstMatch != Absent && children.SecondMatch != Absent;
-            if (!free && splitCount >= job.MaxSplits) continue;
-            if (!TrySplit(i, children)) continue;
-
-            if (!free) ++splitCount;
-            const double3 pivot = Xyz(children.First.CornerA);
-            pivots.TryAdd(HashOf(pivot), tree.Length() - 1, HasApex(pivot));
+        for (int32_t first = 0; first < tree.Length();) {
+            const int32_t count = std::min(BlockSize, tree.Length() - first);
+            Block<bool> near;
+            FindNearObservers(job, &tree[first], count, near);
+            for (int32_t i = first; i < first + count; ++i) {
+                const int32_t depth = tree[i].Depth;
+                if (depth < job.MaxDepth && (depth < forcedDepth || near[i - first])) SplitWithinBudget(i);
+            }
+            first += count;
         }
     }
 
@@ -107,21 +103,16 @@ private:
         }
     }
 
-    bool IsNearAnObserver(const Triangle& t) const {
-        const auto seen = [&](const Corner& corner) {
-            return job.ShapeMode == 1 ? Normalize(Xyz(corner)) * job.Radius : Xyz(corner);
-        };
-        const double3 a = seen(t.CornerA), b = seen(t.CornerB), c = seen(t.CornerC);
-        const double3 centroid = ((a + b) + c) / 3.0;
+    void SplitWithinBudget(int32_t index) {
+        const Triangle& t = tree[index];
+        const Children children = Halve(t, t.CornerB, t.CornerC, t.CornerA, false);
+        const bool free = children.FirstMatch != Absent && children.SecondMatch != Absent;
+        if (!free && splitCount >= job.MaxSplits) return;
+        if (!TrySplit(index, children)) return;
 
-        const auto larger = [](double x, double y) { return std::isnan(y) || x > y ? x : y; };
-        const auto squaredDistance = [&](const double3& point) { return LengthSquared(point - centroid); };
-        const double r2 = larger(squaredDistance(a), larger(squaredDistance(b), squaredDistance(c)));
-        for (const double3& observer : job.Observers) {
-            const double d2 = squaredDistance(observer);
-            if (!(d2 > r2) || r2 / d2 > job.SplitThreshold) return true;
-        }
-        return false;
+        if (!free) ++splitCount;
+        const double3 pivot = Xyz(children.First.CornerA);
+        pivots.TryAdd(HashOf(pivot), tree.Length() - 1, HasApex(pivot));
     }
 
     bool HasPivot(const Corner& from, const Corner& to) const {
@@ -134,8 +125,7 @@ private:
     }
 
     /// The children that meet in the middle of the edge `from`, `to`.
-    Children Halve(const Triangle& parent, const Corner& from, const Corner& to, const Corner& opposite,
-                   bool atLeg) const {
+    Children Halve(const Triangle& parent, const Corner& from, const Corner& to, const Corner& opposite, bool atLeg) {
         const Corner middle = Midpoint(from, to);
         const auto child = [&](const Corner& b, const Corner& c) {
             auto triangle = MakeTriangle<Triangle>(middle, b, c);
@@ -162,7 +152,8 @@ private:
 
     const Job job;
     const NativeList<Triangle> tree;
-    const PreviousTree<Triangle> previous;
+    PreviousTree<Triangle> previous;
+    int32_t splitCount = 0;  ///< The splits that were not free.
     /// The points at which `CheckTriangles` has split an edge, each as a child that has it for its apex.
     IndexTable pivots;
     /// For each record of the tree, what the previous tree answers for its key.

@@ -46,14 +46,9 @@ inline void Store(Block3& block, int32_t i, const Vector3<Doubles>& a) {
 
 /// The elements from `i` on of a host's array of `count`. Lanes past its end repeat the last one.
 inline Vector3<Doubles> Load(const double3* array, int32_t i, int32_t count) {
-    const auto gather = [](auto element) -> Vector3<Doubles> {
-        return {Gather([&](int32_t lane) { return element(lane).x; }),
-                Gather([&](int32_t lane) { return element(lane).y; }),
-                Gather([&](int32_t lane) { return element(lane).z; })};
-    };
     const double3* first = array + i;
-    if (count - i >= LaneCount) return gather([&](int32_t lane) { return first[lane]; });
-    return gather([&](int32_t lane) { return first[std::min(lane, count - i - 1)]; });
+    if (count - i >= LaneCount) return GatherXyz([&](int32_t lane) { return first[lane]; });
+    return GatherXyz([&](int32_t lane) { return first[std::min(lane, count - i - 1)]; });
 }
 
 }  // namespace Veltrane::VELTRANE_BUILD

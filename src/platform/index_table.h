@@ -13,6 +13,8 @@ public:
     /// The table grows if it gets more keys than expected.
     explicit IndexTable(int64_t expectedKeys) { Resize(std::bit_ceil<uint64_t>(2 * expectedKeys + 2)); }
 
+    void Prefetch(uint32_t hash) const { __builtin_prefetch(&slots[hash & (size - 1)]); }
+
     template <class Predicate>
     int32_t Find(uint32_t hash, Predicate holdsKey) const {
         return Probe(hash, holdsKey).Index;

@@ -32,6 +32,26 @@ Doubles Gather(Function valueOf) {
     (std::make_integer_sequence<int32_t, LaneCount>{});
 }
 
+/// Lane i is the x and the y that `pairOf(i)` points to.
+template <class Function>
+Vector2<Doubles> GatherPairs(Function pairOf) {
+    const auto load = [&](int32_t lane) { return _mm_loadu_pd(&pairOf(lane)->x); };
+#ifdef __AVX2__
+    const Doubles even = _mm256_set_m128d(load(2), load(0)), odd = _mm256_set_m128d(load(3), load(1));
+#else
+    const Doubles even = load(0), odd = load(1);
+#endif
+    return {VELTRANE_NATIVE(unpacklo_pd)(even, odd), VELTRANE_NATIVE(unpackhi_pd)(even, odd)};
+}
+
+/// Lane i is the x, y and z of `vectorOf(i)`.
+template <class Function>
+Vector3<Doubles> GatherXyz(Function vectorOf) {
+    return {Gather([&](int32_t lane) { return vectorOf(lane).x; }),
+            Gather([&](int32_t lane) { return vectorOf(lane).y; }),
+            Gather([&](int32_t lane) { return vectorOf(lane).z; })};
+}
+
 inline Doubles Splat(double value) { return VELTRANE_NATIVE(set1_pd)(value); }
 inline Doubles Load(const double* source, int32_t i) { return VELTRANE_NATIVE(loadu_pd)(source + i); }
 inline void Store(double* target, int32_t i, Doubles a) { VELTRANE_NATIVE(storeu_pd)(target + i, a); }
@@ -50,6 +70,19 @@ inline void Store(int32_t* target, int32_t i, Doubles a) {
 
 inline Bits ToBits(Doubles a) { return reinterpret_cast<Bits>(a); }
 inline Doubles FromBits(Bits a) { return reinterpret_cast<Doubles>(a); }
+
+/// With &, | and ~, g++ takes SSE2 conditions apart lane by lane.
+inline Condition Both(Condition a, Condition b) {
+    return reinterpret_cast<Condition>(
+        VELTRANE_NATIVE(and_pd)(reinterpret_cast<Doubles>(a), reinterpret_cast<Doubles>(b)));
+}
+inline Condition Either(Condition a, Condition b) {
+    return reinterpret_cast<Condition>(
+        VELTRANE_NATIVE(or_pd)(reinterpret_cast<Doubles>(a), reinterpret_cast<Doubles>(b)));
+}
+inline Condition Not(Condition a) {
+    return reinterpret_cast<Condition>(VELTRANE_NATIVE(xor_pd)(reinterpret_cast<Doubles>(a), FromBits(~Bits{})));
+}
 
 inline bool Any(Condition condition) { return VELTRANE_NATIVE(movemask_pd)(reinterpret_cast<Doubles>(condition)) != 0; }
 inline bool All(Condition condition) {
@@ -96,6 +129,14 @@ template <class T>
 Vector3<T> Normalize(const Vector3<T>& a) {
     return a * (1.0 / Sqrt(LengthSquared(a)));
 }
+
+/// A register holds twice as many floats.
+inline constexpr int32_t FloatLaneCount = 2 * LaneCount;
+using Floats = float __attribute__((vector_size(4 * FloatLaneCount)));
+
+inline Floats Load(const float* source, int32_t i) { return VELTRANE_NATIVE(loadu_ps)(source + i); }
+inline void Store(float* target, int32_t i, Floats a) { VELTRANE_NATIVE(storeu_ps)(target + i, a); }
+inline Floats Sqrt(Floats a) { return VELTRANE_NATIVE(sqrt_ps)(a); }
 
 #undef VELTRANE_NATIVE
 
