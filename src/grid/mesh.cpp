@@ -12,55 +12,55 @@ struct Span {
 };
 
 /// The scaled heights of a span's columns in one row, with one more on each side. The grid's edges repeat.
-using HeightRow = float[BlockSize + 2];
+using HeightRow = float[BlockSize + 1 + FloatLaneCount];
 
-void LoadHeights(const HeightmapMeshJob& job, const Span& span, int32_t y, HeightRow& scaled) {
+void LoadHeights(const HeightmapMeshJob& job, Span span, int32_t y, HeightRow& scaled) {
     const auto [width, height] = job.Resolution;
     const float* row = &job.Heights[int64_t{std::clamp(y, 0, height - 1)} * width];
     const float scale = job.Scale.y;
     scaled[0] = row[std::max(span.X - 1, 0)] * scale;
     for (int32_t i = 0; i < span.Count; ++i) scaled[i + 1] = row[span.X + i] * scale;
-    scaled[span.Count + 1] = row[std::min(span.X + span.Count, width - 1)] * scale;
+    // Lanes read past the end.
+    std::fill_n(scaled + span.Count + 1, FloatLaneCount, row[std::min(span.X + span.Count, width - 1)] * scale);
 }
 
-/// The side of a 3 x 3 neighbourhood with the weights 1, 2, 1, less the opposite side.
-float Sobel(float lowFirst, float lowMiddle, float lowLast, float highFirst, float highMiddle, float highLast) {
-    return ((((lowMiddle * -2 - lowFirst) - lowLast) + highFirst) + (highMiddle + highMiddle)) + highLast;
+/// One side of a 3 x 3 neighbourhood less the opposite one, each with the weights 1, 2, 1.
+Floats Sobel(const Vector3<Floats>& low, const Vector3<Floats>& high) {
+    return ((((low.y * -2.0f - low.x) - low.z) + high.x) + (high.y + high.y)) + high.z;
 }
 
-void WriteVertices(const HeightmapMeshJob& job, const Span& span) {
+void WriteVertices(const HeightmapMeshJob& job, Span span) {
     HeightRow above, here, below;
     LoadHeights(job, span, span.Y - 1, above);
     LoadHeights(job, span, span.Y, here);
     LoadHeights(job, span, span.Y + 1, below);
 
     const float3 scale = job.Scale;
+    Vector3<Block<float>> n;
+    for (int32_t i = 0; i < span.Count; i += FloatLaneCount) {
+        const auto column = [&](int32_t k) { return Vector3<Floats>{Load(above, k), Load(here, k), Load(below, k)}; };
+        const auto row = [&](const float* r) { return Vector3<Floats>{Load(r, i), Load(r, i + 1), Load(r, i + 2)}; };
+        // The weights add up to 4 and span 2 cells, so the gradients are 8 times the slopes.
+        const Floats x = -Sobel(column(i), column(i + 2)) / scale.x, z = -Sobel(row(above), row(below)) / scale.z;
+        const Floats toUnit = 1.0f / Sqrt((x * x + 64.0f) + z * z);
+        Store(n.x, i, x * toUnit);
+        Store(n.y, i, 8.0f * toUnit);
+        Store(n.z, i, z * toUnit);
+    }
+
     const auto width = static_cast<float>(job.Resolution.x), height = static_cast<float>(job.Resolution.y);
+    const auto x = [&](int32_t i) { return static_cast<float>(span.X + i); };
     const auto y = static_cast<float>(span.Y);
     const int64_t first = int64_t{span.Y} * job.Resolution.x + span.X;
-    float3* __restrict vertices = &job.Vertices[first];
-    float2* __restrict uvs = &job.Uvs[first];
-    float3* __restrict normals = &job.Normals[first];
-
-    Vector3<Block<float>> n;
-    for (int32_t i = 0; i < span.Count; ++i) {
-        const float alongX = Sobel(above[i], here[i], below[i], above[i + 2], here[i + 2], below[i + 2]);
-        const float alongZ = Sobel(above[i], above[i + 1], above[i + 2], below[i], below[i + 1], below[i + 2]);
-        // The weights add up to 4 and span 2 cells, so the gradients are 8 times the slopes.
-        const float3 normal{-alongX / scale.x, 8, -alongZ / scale.z};
-        const float3 unit = normal * (1 / std::sqrt(LengthSquared(normal)));
-        n.x[i] = unit.x;
-        n.y[i] = unit.y;
-        n.z[i] = unit.z;
-    }
-    for (int32_t i = 0; i < span.Count; ++i) uvs[i] = {static_cast<float>(span.X + i) / width, y / height};
-    for (int32_t i = 0; i < span.Count; ++i)
-        vertices[i] = {static_cast<float>(span.X + i) * scale.x, here[i + 1], y * scale.z};
+    float3 *vertices = &job.Vertices[first], *normals = &job.Normals[first];
+    float2* uvs = &job.Uvs[first];
+    for (int32_t i = 0; i < span.Count; ++i) vertices[i] = {x(i) * scale.x, here[i + 1], y * scale.z};
+    for (int32_t i = 0; i < span.Count; ++i) uvs[i] = {x(i) / width, y / height};
     for (int32_t i = 0; i < span.Count; ++i) normals[i] = {n.x[i], n.y[i], n.z[i]};
 }
 
 /// Each point opens the quad to its right and below, unless it lies in the last column or row.
-void WriteQuads(const HeightmapMeshJob& job, const Span& span) {
+void WriteQuads(const HeightmapMeshJob& job, Span span) {
     const auto [width, height] = job.Resolution;
     if (span.Y == height - 1) return;
     const int32_t count = std::min(span.Count, width - 1 - span.X);

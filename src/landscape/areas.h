@@ -23,13 +23,14 @@ void ChangeHeightsInBox(const Job& job, Body change) {
         for (int32_t i = 0; i < count; i += LaneCount) {
             const Vector3<Doubles> p = Load(&job.Points[first], i, count);
             const Vector3<Doubles> b = ((xAxis * p.x + yAxis * p.y) + zAxis * p.z) + origin;
-            const Condition in = (b.x >= 0) & (b.x <= 1) & (b.y >= 0) & (b.y <= 1) & (b.z >= 0) & (b.z <= 1);
+            const auto between = [](Doubles a) { return Both(a >= 0, a <= 1); };
+            const Condition in = Both(Both(between(b.x), between(b.y)), between(b.z));
             // Far coordinates would be slow to sample, and the samples go unused.
             Store(coords.X, i, Select(in, b.x, Splat(0)));
             Store(coords.Y, i, Select(in, b.y, Splat(0)));
             inside[i / LaneCount] = in;
-            some |= in;
-            all &= in;
+            some = Either(some, in);
+            all = Both(all, in);
         }
         if (!Any(some)) return;
 

@@ -25,7 +25,7 @@ inline Doubles Atan2(Doubles y, Doubles x) {
     const Doubles low = Abs(Select(steep, x, y)) * shrink, high = Abs(Select(steep, y, x)) * shrink;
 
     // The angle is eighths * pi / 4 + atan(t), measured from the axis or from the diagonal, whichever is nearer.
-    const Condition diagonal = (low + low >= high) & (high > 0);
+    const Condition diagonal = Both(low + low >= high, high > 0);
     Doubles t = Select(diagonal, low - high, low) / Select(diagonal, low + high, high);
     t = Select(low == high, Splat(0), t);  // 0 / 0, or infinities
     Doubles eighths = Select(diagonal, Splat(1), Splat(0));

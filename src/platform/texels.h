@@ -40,18 +40,22 @@ void Locate(const Block<double>& coords, int32_t count, int32_t size, AxisTaps<T
     }
 
     const int32_t last = size - 1;
-    for (int32_t i = 0; i < count; ++i) {
-        if constexpr (Edges == Edge::Wrap) {
+    if constexpr (Edges == Edge::Wrap) {
+        for (int32_t i = 0; i < count; ++i) {
             int32_t index = bases[i] < 0 ? bases[i] + size : bases[i] == size ? 0 : bases[i];
             if (Taps == 4) index = index == 0 ? last : index - 1;
             for (int32_t tap = 0; tap < Taps; ++tap) {
                 taps.Index[tap][i] = index;
                 index = index == last ? 0 : index + 1;
             }
-        } else {
-            for (int32_t tap = 0; tap < Taps; ++tap) {
-                const int32_t step = tap + 1 - Taps / 2;  // Limiting before stepping cannot overflow.
-                taps.Index[tap][i] = std::max(std::min(std::max(bases[i], -Taps), last - step) + step, 0);
+        }
+    } else {
+        for (int32_t tap = 0; tap < Taps; ++tap) {
+            // Limiting before stepping cannot overflow.
+            const int32_t step = tap + 1 - Taps / 2, least = -step, most = last - step;
+            for (int32_t i = 0; i < count; ++i) {
+                const int32_t base = bases[i] < most ? bases[i] : most;
+                taps.Index[tap][i] = (base > least ? base : least) + step;
             }
         }
     }

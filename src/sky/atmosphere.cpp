@@ -5,20 +5,11 @@
 namespace Veltrane::VELTRANE_BUILD {
 namespace {
 
-Doubles Profile(const ScatteringLayer& layer, Doubles altitude) { return Exp(-altitude / layer.Height); }
-
-/// 1 on the ground, 0 at the top of the shell, and slightly negative above it.
-Doubles ExponentialDensity(const ScatteringLayer& layer, double atTop, Doubles altitude) {
-    return (Profile(layer, altitude) - atTop) / (1 - atTop);
-}
+/// Stretches an exponential profile so that it is 1 on the ground and 0 at the top of the shell, and below 0 above.
+Doubles ExponentialDensity(Doubles profile, double atTop) { return (profile - atTop) / (1 - atTop); }
 
 Doubles TentDensity(const ScatteringLayer& layer, Doubles altitude) {
     return Max(1.0 - Abs(altitude - layer.Height) / layer.Width, 0);
-}
-
-Vector3<Doubles> StepTransmittance(const Vector3<Doubles>& extinction, Doubles length) {
-    const Vector3<Doubles> exponent = extinction * -length;
-    return {Exp(exponent.x), Exp(exponent.y), Exp(exponent.z)};
 }
 
 }  // namespace
@@ -30,8 +21,8 @@ Atmosphere::Atmosphere(double groundRadius, double height, const ScatteringLayer
       rayleigh(rayleigh),
       mie(mie),
       ozone(ozone),
-      rayleighAtTop(Profile(rayleigh, Splat(height))[0]),
-      mieAtTop(Profile(mie, Splat(height))[0]) {}
+      rayleighAtTop(Exp(-height / rayleigh.Height)),
+      mieAtTop(Exp(-height / mie.Height)) {}
 
 double Atmosphere::RowRadius(int32_t row, int32_t rows) const {
     return Lerp(GroundRadius, OuterRadius, Share(row, rows) + 0.00001);
@@ -73,18 +64,31 @@ void Atmosphere::Trace(const Ray& ray, Path& path) const {
         Store(path.Position, i, position);
         Store(path.Radius, i, Sqrt(LengthSquared(position)));
     }
+
+    // The exponential layers fall off with e^(-altitude / scale height).
+    alignas(64) Block<double> rayleighProfile, mieProfile;
     for (int32_t i = 0; i < count; i += LaneCount) {
         const Doubles altitude = Altitude(Load(path.Radius, i));
-        Store(path.RayleighDensity, i, ExponentialDensity(rayleigh, rayleighAtTop, altitude));
-        Store(path.MieDensity, i, ExponentialDensity(mie, mieAtTop, altitude));
+        Store(rayleighProfile, i, -altitude / rayleigh.Height);
+        Store(mieProfile, i, -altitude / mie.Height);
     }
+    Exp(rayleighProfile, count);
+    Exp(mieProfile, count);
+
+    // A step lets e^(-extinction * length) of the light through.
     for (int32_t i = 0; i < count; i += LaneCount) {
+        const Doubles rayleighDensity = ExponentialDensity(Load(rayleighProfile, i), rayleighAtTop);
+        const Doubles mieDensity = ExponentialDensity(Load(mieProfile, i), mieAtTop);
         const Doubles ozoneDensity = TentDensity(ozone, Altitude(Load(path.Radius, i)));
-        Store(path.Extinction, i, Extinction(Load(path.RayleighDensity, i), Load(path.MieDensity, i), ozoneDensity));
+        const Vector3<Doubles> extinction = Extinction(rayleighDensity, mieDensity, ozoneDensity);
+        Store(path.RayleighDensity, i, rayleighDensity);
+        Store(path.MieDensity, i, mieDensity);
+        Store(path.Extinction, i, extinction);
+        Store(path.StepTransmittance, i, extinction * -Load(path.Length, i));
     }
-    for (int32_t i = 0; i < count; i += LaneCount) {
-        Store(path.StepTransmittance, i, StepTransmittance(Load(path.Extinction, i), Load(path.Length, i)));
-    }
+    Exp(path.StepTransmittance.x, count);
+    Exp(path.StepTransmittance.y, count);
+    Exp(path.StepTransmittance.z, count);
 }
 
 double3 Atmosphere::IntegrateTransmittance(const Ray& ray, int32_t steps) const {

@@ -22,14 +22,14 @@ struct Ray {
 };
 
 /// The samples along one ray. `Atmosphere::AddSteps` places them, and `Atmosphere::Trace` fills in the rest.
-struct Path {
-    int32_t Count = 0;
+struct alignas(64) Path {
     Block<double> Distance;  ///< From the ray's origin to the middle of the step.
     Block<double> Length;    ///< Of the step, in outer radii.
     Block3 Position;
     Block<double> Radius;
     Block<double> RayleighDensity, MieDensity;
     Block3 Extinction, StepTransmittance;
+    int32_t Count = 0;
 };
 
 class Atmosphere {

@@ -6,7 +6,7 @@
 namespace Veltrane::VELTRANE_BUILD {
 
 constinit const Plain::MathFunctions MathProbe{
-    [](double x) { return Exp(Splat(x))[0]; },
+    [](double x) { return Exp(x); },
     [](double y, double x) { return Atan2(Splat(y), Splat(x))[0]; },
 };
 
