@@ -5,6 +5,9 @@
 namespace Veltrane {
 namespace {
 
+/// More than any sound job here needs.
+constexpr int64_t MostElements = 5000;
+
 /// Fills in one job. Values are drawn in statements or braces, where the order is fixed.
 struct Maker : Dice {
     Host& host;
@@ -25,14 +28,14 @@ struct Maker : Dice {
 
     template <class T>
     std::vector<T> Values(int64_t count, double low = -2, double high = 2) {
-        std::vector<T> values(std::clamp<int64_t>(count, 0, 50000));
+        std::vector<T> values(std::clamp<int64_t>(count, 0, MostElements));
         for (T& value : values) value = Value<T>(low, high);
         return values;
     }
 
     template <class T>
     void Fill(NativeArray<T>& array, const char* name, int64_t needed, double low = -2, double high = 2) {
-        if (needed > 50000 || Wrongly(16))
+        if (needed > MostElements || Wrongly(16))
             needed = Wrongly(2) ? Between(0, 9) : std::min<int64_t>(needed, 300) + Between(-2, 2);
         array = host.Array(name, Values<T>(needed, low, high));
         if (needed < 0) array.Length = int32_t(std::max<int64_t>(needed, INT32_MIN));

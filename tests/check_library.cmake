@@ -1,0 +1,25 @@
+# Checks the built file itself: its exports, what it links against, and that no instruction fuses a product and a sum.
+function(read_library variable)
+    execute_process(COMMAND ${ARGN} ${LIBRARY} OUTPUT_VARIABLE text COMMAND_ERROR_IS_FATAL ANY)
+    set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+read_library(symbols ${NM} --dynamic --defined-only --just-symbols)
+string(REGEX MATCHALL "[^\n]+" exports "${symbols}")
+list(LENGTH exports count)
+list(FILTER exports EXCLUDE REGEX "^(burst.initialize|(burst.initialize.(externals|statics).)?[0-9a-f]+(_x64_sse2|_avx2)?)$")
+if(NOT count EQUAL 162 OR exports)
+    message(SEND_ERROR "There are ${count} exports where 162 are wanted. Strays: ${exports}")
+endif()
+
+read_library(headers ${OBJDUMP} --private-headers)
+string(REGEX MATCHALL "NEEDED +[^\n]+" needed "${headers}")
+list(FILTER needed EXCLUDE REGEX " lib[cm][.]so")
+if(needed)
+    message(SEND_ERROR "The library needs more than the C runtime: ${needed}")
+endif()
+
+read_library(code ${OBJDUMP} --disassemble --no-show-raw-insn)
+if(code MATCHES "[^\n]*vfn?m(add|sub)[^\n]*")
+    message(SEND_ERROR "A fused instruction changes the bits: ${CMAKE_MATCH_0}")
+endif()
