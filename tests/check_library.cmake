@@ -4,7 +4,7 @@ function(read_library variable)
     set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
-read_library(symbols ${NM} --dynamic --defined-only --just-symbols)
+read_library(symbols ${NM} --dynamic --defined-only --format=just-symbols)
 string(REGEX MATCHALL "[^\n]+" exports "${symbols}")
 list(LENGTH exports count)
 list(FILTER exports EXCLUDE REGEX "^(burst.initialize|(burst.initialize.(externals|statics).)?[0-9a-f]+(_x64_sse2|_avx2)?)$")
