@@ -107,6 +107,16 @@ TEST_P(Chain, MasksClampBelowZeroAndStartOverAtOne) {
     }
 }
 
+TEST_P(Chain, ACarryStaysInsideAMapOfOneTexel) {
+    Allocate(1);
+    coords[0] = {0.9999999999999999, 0.9999999999999999, 0, 0};
+    maskCoords[0] = {0.9999999999999999, 0.9999999999999999, -1, -1};
+    const NativeArray<uint8_t> map = Array<uint8_t>({255, 0, 0, 0});
+    Run(VelLandscapeDetail::GlobalJob{
+        coords, maskCoords, maskOffsets, heights, map, {}, {1, 1}, 0, 1, map, {}, {1, 1}, 0, 0, {1, 1}});
+    EXPECT_BITS(heights, 1);
+}
+
 TEST_P(Chain, ABoxIncludesItsFaces) {
     const double beyond = std::nextafter(1, 2);
     points = Array<double3>({{0, 0, 0}, {1, 1, 1}, {beyond, 0, 0}, {0, -5e-324, 0}, {0, 0, beyond}, {0, 0, NAN}});

@@ -95,5 +95,11 @@ TEST_P(Sky, TheBlurRepeatsTheEndsOfEachRow) {
     }
 }
 
+TEST_P(Sky, TheBlurAddsTheLeftTapFirst) {
+    const NativeArray<float4> pixels = Zeros<float4>(3);
+    Run(BlurRowsJob{1, 3, 1, Array<double3>({{3, -1e20, 0}, {1e20, 1e20, 0}, {-1e20, 3, 0}}), pixels}, {3});
+    EXPECT_BITS(pixels[1], float4{0, 1, 0, 1});
+}
+
 }  // namespace
 }  // namespace Veltrane

@@ -108,6 +108,29 @@ TEST_P(Trees, TheSplitTestIsStrictAndTheOceansThresholdIsAFloat) {
     EXPECT_TRUE(splits(std::type_identity<Ocean>{}, std::sqrt(25 / 0.69999999), 0.7));
 }
 
+TEST_P(Trees, TheSplitRatioHasTheBitsOfTheTwin) {
+    Dice dice(Style::Tame, 1);
+    const auto point = [&](double x) {
+        return double3{x + dice.Uniform(0, 1), dice.Uniform(0, 1), dice.Uniform(0, 1)};
+    };
+    for (int32_t i = 0; i < 12; ++i) {
+        Land land({Root<Land::Record>(point(1), point(1), point(1))}, {point(-3)}, 2.3);
+        land.Job.ShapeMode = i % 2;
+        land.Job.MaxDepth = 1;
+        const auto splits = [&](uint64_t thresholdBits, auto run) {
+            land.Job.SplitThreshold = std::bit_cast<double>(thresholdBits);
+            run(land.Job);
+            return land.Triangles.Length() == 3;
+        };
+        uint64_t highest = 0;  // The highest threshold at which the library splits, found bit by bit.
+        for (uint64_t bit = uint64_t{1} << 62; bit != 0; bit >>= 1) {
+            if (splits(highest | bit, [](const auto& job) { Run(job, {.Workers = 0}); })) highest |= bit;
+        }
+        const auto twin = [](const auto& job) { Plain::Execute(job); };
+        EXPECT_TRUE(splits(highest, twin) && !splits(highest + 1, twin)) << i;
+    }
+}
+
 TEST_P(Trees, TheOceansFirstLevelsNeedNoObserver) {
     struct Case {
         int32_t RootDepth, MaxDepth, MaxSplits, Records;
@@ -154,19 +177,24 @@ TEST_P(Trees, DegenerateRootsStayLeaves) {
 }
 
 TEST_P(Trees, RefinementEndsAtTheLastBitsOfTheCoordinates) {
-    Land land(Octahedron<Land::Record>(1000.1), {{333.3, 333.4, 333.4}});
-    land.Job.ShapeMode = 0;
-    land.Job.SplitThreshold = 0.5;
-    land.Job.MaxDepth = 200;
-    Run(land.Job);
-    const int32_t records = land.Triangles.Length();
-    const int32_t deepest = std::ranges::max(land.Triangles, {}, &Land::Record::Depth).Depth;
-    EXPECT_TRUE(deepest > 90 && deepest < 130) << deepest;
+    // At the pole, x and z keep their precision long after y has lost it.
+    for (const double3 observer : {double3{333.3, 333.4, 333.4}, {0, 1000.1, 0}}) {
+        Land land(Octahedron<Land::Record>(1000.1), {observer});
+        land.Job.ShapeMode = 0;
+        land.Job.SplitThreshold = 0.2;
+        land.Job.MaxDepth = 200;
+        land.Job.MaxSplits = 20000;
+        Run(land.Job);
+        const int32_t records = land.Triangles.Length();
+        const int32_t deepest = std::ranges::max(land.Triangles, {}, &Land::Record::Depth).Depth;
+        EXPECT_LT(records, land.Job.MaxSplits);
+        EXPECT_TRUE(deepest > 100 && deepest < 130) << deepest;
 
-    land.Job.MaxSplits = 0;  // Only free splits.
-    const int64_t scratch = Run(land.Job).Bytes;
-    EXPECT_EQ(land.Triangles.Length(), records);
-    EXPECT_LE(scratch, 2 * records * int64_t{sizeof(Land::Record)});
+        land.Job.MaxSplits = 0;  // Only free splits.
+        const int64_t scratch = Run(land.Job).Bytes;
+        EXPECT_EQ(land.Triangles.Length(), records);
+        EXPECT_LE(scratch, 2 * records * int64_t{sizeof(Land::Record)});
+    }
 }
 
 TEST_P(Trees, ListsGrowByPowersOfTwoAndNeverShrink) {

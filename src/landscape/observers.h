@@ -5,13 +5,13 @@
 
 namespace Veltrane::VELTRANE_BUILD {
 
-/// A NaN in a distance counts as near.
+/// An observer counts as near unless it compares as farther away than the corners, which a NaN never does.
 template <class Job>
 Condition IsNearAnObserver(const Job& job, const Vector3<Doubles>& a, const Vector3<Doubles>& b,
                            const Vector3<Doubles>& c) {
     const Vector3<Doubles> centroid = ((a + b) + c) / 3.0;
     const auto squaredDistance = [&](const auto& point) { return LengthSquared(point - centroid); };
-    const auto larger = [](Doubles x, Doubles y) { return Select(Either(y != y, x > y), x, y); };
+    const auto larger = [](Doubles x, Doubles y) { return Select(x > y, x, y); };
     const Doubles r2 = larger(squaredDistance(a), larger(squaredDistance(b), squaredDistance(c)));
 
     Condition near{};

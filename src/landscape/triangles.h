@@ -33,7 +33,7 @@ Triangle MakeTriangle(const Corner& a, const Corner& b, const Corner& c) {
     return triangle;
 }
 
-/// Whether both children are clearly smaller than their parent. That fails without a finite area and at the last bits
+/// Whether both children are clearly smaller than their parent. That fails without a finite area, and at the last bits
 /// of the coordinates, where a child can be its own ancestor and splitting would never end.
 template <class Triangle>
 bool Shrinks(const Triangle& parent, const Triangle& first, const Triangle& second) {
@@ -41,14 +41,16 @@ bool Shrinks(const Triangle& parent, const Triangle& first, const Triangle& seco
     const auto ab = [](const Triangle& t) { return Xyz(t.CornerB) - Xyz(t.CornerA); };
     const auto ac = [](const Triangle& t) { return Xyz(t.CornerC) - Xyz(t.CornerA); };
 
-    // Scaling by a power of two keeps the areas of very large and very small triangles in range, and rounds nothing.
+    // Lengths are relative to the coordinates' magnitude, as a power of two so that scaling rounds nothing.
     constexpr uint64_t ExponentField = uint64_t{0x7FF} << 52;
-    const double size = norm(ab(parent)) + norm(ac(parent));
-    const double scale = 1 / std::bit_cast<double>(std::bit_cast<uint64_t>(size) & ExponentField);
-    const auto area = [&](const Triangle& t) { return norm(Cross(ab(t) * scale, ac(t))); };
+    const double magnitude = norm(Xyz(parent.CornerA)) + norm(ab(parent)) + norm(ac(parent));
+    const double scale = 1 / std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) & ExponentField);
+    const auto area = [&](const Triangle& t) { return norm(Cross(ab(t) * scale, ac(t) * scale)); };
 
+    // Near an axis the small coordinates could be halved for ever, but the split test would see only rounding errors.
+    constexpr double BelowTheLastBit = 0x1p-54;
     const double limit = 0.75 * area(parent);
-    return std::isnormal(limit) && area(first) < limit && area(second) < limit;
+    return limit > BelowTheLastBit * BelowTheLastBit && area(first) < limit && area(second) < limit;
 }
 
 inline bool Equal(const double3& a, const double3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }

@@ -206,6 +206,7 @@ struct Maker : Dice {
             job.MaskOffsetScale = Value<float>(0, 1);
             FILL(MaskCoords, count);
             FILL(MaskOffsets, count);
+            if (job.MaskCoords.Length > 0 && Oddly(4)) job.MaskCoords[0].z = Pick<double>({0, -0.0, NAN});
         }
         if constexpr (requires { job.Coords; }) FILL(Coords, count);
         FILL(Heights, count);
