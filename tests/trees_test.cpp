@@ -181,9 +181,9 @@ TEST_P(Trees, RefinementEndsAtTheLastBitsOfTheCoordinates) {
     for (const double3 observer : {double3{333.3, 333.4, 333.4}, {0, 1000.1, 0}}) {
         Land land(Octahedron<Land::Record>(1000.1), {observer});
         land.Job.ShapeMode = 0;
-        land.Job.SplitThreshold = 0.2;
+        land.Job.SplitThreshold = 0.05;
         land.Job.MaxDepth = 200;
-        land.Job.MaxSplits = 20000;
+        land.Job.MaxSplits = 100000;
         Run(land.Job);
         const int32_t records = land.Triangles.Length();
         const int32_t deepest = std::ranges::max(land.Triangles, {}, &Land::Record::Depth).Depth;
