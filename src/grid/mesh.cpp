@@ -66,11 +66,12 @@ void WriteQuads(const HeightmapMeshJob& job, Span span) {
     const int32_t count = std::min(span.Count, width - 1 - span.X);
     const int64_t firstQuad = int64_t{span.Y} * (width - 1) + span.X;
     const int32_t firstPoint = span.Y * width + span.X;
+    Block<int32_t> keep;
+    for (int32_t i = 0; i < count; ++i) keep[i] = job.QuadMask[firstQuad + i] & 1 ? ~0 : 0;
     const int32_t corners[] = {0, width + 1, 1, 0, width, width + 1};
+    int32_t* indices = &job.Indices[6 * firstQuad];
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t keep = job.QuadMask[firstQuad + i] & 1 ? ~0 : 0;
-        int32_t* indices = &job.Indices[6 * (firstQuad + i)];
-        for (int32_t k = 0; k < 6; ++k) indices[k] = (firstPoint + i + corners[k]) & keep;
+        for (int32_t k = 0; k < 6; ++k) indices[6 * i + k] = (firstPoint + i + corners[k]) & keep[i];
     }
 }
 

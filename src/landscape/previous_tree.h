@@ -18,9 +18,9 @@ public:
           keys(length) {
         // A large table is not in the cache, so a block's slots are all asked for before the first is needed.
         ForEachBlock(length, [&](int32_t first, int32_t count) {
+            std::copy_n(&tree[first], count, records + first);
             Block<uint32_t> hashes;
             for (int32_t i = 0; i < count; ++i) {
-                records[first + i] = tree[first + i];
                 hashes[i] = HashOf(tree[first + i].Hash);
                 keys.Prefetch(hashes[i]);
             }
