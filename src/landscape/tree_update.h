@@ -40,8 +40,7 @@ private:
         int32_t FirstMatch, SecondMatch;
     };
 
-    explicit TreeUpdate(const Job& job)
-        : job(job), tree(job.Triangles), previous(tree), pivots(previous.Length() / 2) {}
+    explicit TreeUpdate(const Job& job) : job(job), tree(job.Triangles), previous(tree) {}
 
     void CopyRoots() {
         CopyList(tree, job.RootTriangles);
@@ -65,15 +64,20 @@ private:
 
     /// Closes the cracks: halves every leaf that has a pivot in the middle of an edge.
     void FixTriangles() {
+        const IndexTable pivots = CollectPivots();
+        const auto hasPivot = [&](const Corner& from, const Corner& to) {
+            const double3 middle = Midpoint(Xyz(from), Xyz(to));
+            return pivots.Find(HashOf(middle), HasApex(middle)) != Absent;
+        };
         for (int32_t i = 0; i < tree.Length(); ++i) {
             const Triangle& t = tree[i];
             if (t.Split) continue;
 
-            if (HasPivot(t.CornerA, t.CornerB)) {
+            if (hasPivot(t.CornerA, t.CornerB)) {
                 TrySplit(i, Halve(t, t.CornerA, t.CornerB, t.CornerC, true));
-            } else if (HasPivot(t.CornerB, t.CornerC)) {
+            } else if (hasPivot(t.CornerB, t.CornerC)) {
                 TrySplit(i, Halve(t, t.CornerB, t.CornerC, t.CornerA, false));
-            } else if (HasPivot(t.CornerC, t.CornerA)) {
+            } else if (hasPivot(t.CornerC, t.CornerA)) {
                 TrySplit(i, Halve(t, t.CornerC, t.CornerA, t.CornerB, true));
             }
         }
@@ -108,16 +112,18 @@ private:
         const Children children = Halve(t, t.CornerB, t.CornerC, t.CornerA, false);
         const bool free = children.FirstMatch != Absent && children.SecondMatch != Absent;
         if (!free && splitCount >= job.MaxSplits) return;
-        if (!TrySplit(index, children)) return;
-
-        if (!free) ++splitCount;
-        const double3 pivot = Xyz(children.First.CornerA);
-        pivots.TryAdd(HashOf(pivot), tree.Length() - 1, HasApex(pivot));
+        if (TrySplit(index, children) && !free) ++splitCount;
     }
 
-    bool HasPivot(const Corner& from, const Corner& to) const {
-        const double3 middle = Midpoint(Xyz(from), Xyz(to));
-        return pivots.Find(HashOf(middle), HasApex(middle)) != Absent;
+    /// The points at which edges have been split so far, each as a child that has it for its apex.
+    IndexTable CollectPivots() const {
+        const int32_t roots = job.RootTriangles.Length();
+        IndexTable pivots((tree.Length() - roots) / 2);
+        for (int32_t i = tree.Length() - 2; i >= roots; i -= 2) {
+            const double3 pivot = Xyz(tree[i].CornerA);
+            pivots.TryAdd(HashOf(pivot), i, HasApex(pivot));
+        }
+        return pivots;
     }
 
     auto HasApex(const double3& point) const {
@@ -154,8 +160,6 @@ private:
     const NativeList<Triangle> tree;
     PreviousTree<Triangle> previous;
     int32_t splitCount = 0;  ///< The splits that were not free.
-    /// The points at which `CheckTriangles` has split an edge, each as a child that has it for its apex.
-    IndexTable pivots;
     /// For each record of the tree, what the previous tree answers for its key.
     UnsafeList<int32_t> matchesHeader{nullptr, 0, 0, {Allocator::Temp, 0}};
     const NativeList<int32_t> matches{&matchesHeader};

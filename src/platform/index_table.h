@@ -10,8 +10,10 @@ class IndexTable {
 public:
     static constexpr int32_t Absent = -1;
 
-    /// The table grows if it gets more keys than expected.
-    explicit IndexTable(int64_t expectedKeys) { Resize(std::bit_ceil<uint64_t>(2 * expectedKeys + 2)); }
+    /// The table does not grow.
+    explicit IndexTable(int32_t mostKeys) : size(std::bit_ceil(2 * uint64_t(mostKeys))), slots(Scratch<Slot>(size)) {
+        std::fill_n(slots, size, Slot{UINT32_MAX, Absent});
+    }
 
     void Prefetch(uint32_t hash) const { __builtin_prefetch(&slots[hash & (size - 1)]); }
 
@@ -24,10 +26,8 @@ public:
     template <class Predicate>
     int32_t TryAdd(uint32_t hash, int32_t index, Predicate holdsKey) {
         Slot& slot = Probe(hash, holdsKey);
-        if (slot.Index != Absent) return slot.Index;
-        slot = {hash, index};
-        if (2 * ++count > size) Resize(2 * size);
-        return index;
+        if (slot.Index == Absent) slot = {hash, index};
+        return slot.Index;
     }
 
 private:
@@ -45,18 +45,8 @@ private:
         }
     }
 
-    void Resize(uint64_t newSize) {
-        const Slot *begin = slots, *end = slots + size;
-        slots = Scratch<Slot>(static_cast<int64_t>(newSize));
-        size = newSize;
-        std::fill_n(slots, size, Slot{UINT32_MAX, Absent});
-        for (const Slot* slot = begin; slot != end; ++slot) {
-            if (slot->Index != Absent) Probe(slot->Hash, [](int32_t) { return false; }) = *slot;
-        }
-    }
-
-    Slot* slots = nullptr;
-    uint64_t size = 0, count = 0;
+    uint64_t size;
+    Slot* slots;
 };
 
 }  // namespace Veltrane::VELTRANE_BUILD
