@@ -70,9 +70,10 @@ TEST(StartUp, InitializersAskForAbortAndThenOnlyWhatTheirKernelUses) {
     }
 }
 
+#define PLUS_ONE(...) +1
 TEST(StartUp, RunsEveryKernelsInitializerOnEveryCall) {
     const std::vector<std::string> first = LookupsOf("burst.initialize");
-    EXPECT_EQ(std::ranges::count(first, "burst_abort"), 23);
+    EXPECT_EQ(std::ranges::count(first, "burst_abort"), 0 VELTRANE_KERNELS(PLUS_ONE));
     EXPECT_EQ(LookupsOf("burst.initialize"), first);
 }
 
