@@ -46,7 +46,17 @@ struct Tree {
     void Update(double3 observer, int32_t shapeMode) {
         HostList<double3> observers;
         Add(observers, observer);
-        Run(Job{Roots, observers, 0.02f, shapeMode, Radius, 30, 2000, Triangles, Added, Removed, Changed});
+        Run(Job{.RootTriangles = Roots,
+                .Observers = observers,
+                .SplitThreshold = 0.02f,
+                .ShapeMode = shapeMode,
+                .Radius = Radius,
+                .MaxDepth = 30,
+                .MaxSplits = 2000,
+                .Triangles = Triangles,
+                .AddedTriangles = Added,
+                .RemovedTriangles = Removed,
+                .ChangedTriangles = Changed});
     }
 
     /// The triangles that need a mesh now. Those in `Removed`, and the split ones in `Changed`, would lose theirs.
@@ -78,38 +88,47 @@ struct Vertices {
                              {0, 1 / 1600.0, 0, 0},
                              {0.5 - x / 1600, 0.5 - z / 1600, 0.5, 1}};
         };
-        Run(BaseHeights{MapSize, -300, 800, {}, View(heightMap), View(Coords), View(Heights)});
-        Run(VelLandscapeDetail::GlobalJob{View(Coords),
-                                          View(MaskCoords),
-                                          View(MaskOffsets),
-                                          View(Heights),
-                                          View(detailMap),
-                                          {},
-                                          MapSize,
-                                          -15,
-                                          30,
-                                          View(everywhere),
-                                          {},
-                                          {1, 1},
-                                          0,
-                                          0,
-                                          {3, 3}});
-        Run(VelLandscapeDetail::LocalJob{View(Points),
-                                         View(Heights),
-                                         View(detailMap),
-                                         {},
-                                         MapSize,
-                                         0,
-                                         90,
-                                         View(spot),
-                                         {},
-                                         MaskSize,
-                                         0,
-                                         boxAt(900, -800),
-                                         {3, 3}});
-        Run(LocalFlattenJob{View(Points), View(Heights), View(spot), {}, MaskSize, 0, boxAt(-800, 700), 120, 1});
-        Run(GlobalFlattenJob{
-            View(MaskCoords), View(MaskOffsets), View(Heights), 0, 0.5, View(spot), {}, MaskSize, 0, 1});
+        Run(BaseHeights{.HeightSize = MapSize,
+                        .HeightOffset = -300,
+                        .HeightScale = 800,
+                        .HeightData16 = View(heightMap),
+                        .Coords = View(Coords),
+                        .Heights = View(Heights)});
+        Run(VelLandscapeDetail::GlobalJob{.Coords = View(Coords),
+                                          .MaskCoords = View(MaskCoords),
+                                          .MaskOffsets = View(MaskOffsets),
+                                          .Heights = View(Heights),
+                                          .DetailData8 = View(detailMap),
+                                          .DetailSize = MapSize,
+                                          .DetailOffset = -15,
+                                          .DetailScale = 30,
+                                          .MaskData8 = View(everywhere),
+                                          .MaskSize = {1, 1},
+                                          .Tiling = {3, 3}});
+        Run(VelLandscapeDetail::LocalJob{.Points = View(Points),
+                                         .Heights = View(Heights),
+                                         .DetailData8 = View(detailMap),
+                                         .DetailSize = MapSize,
+                                         .DetailScale = 90,
+                                         .MaskData8 = View(spot),
+                                         .MaskSize = MaskSize,
+                                         .BoxMatrix = boxAt(900, -800),
+                                         .Tiling = {3, 3}});
+        Run(LocalFlattenJob{.Points = View(Points),
+                            .Heights = View(Heights),
+                            .MaskData8 = View(spot),
+                            .MaskSize = MaskSize,
+                            .BoxMatrix = boxAt(-800, 700),
+                            .TargetHeight = 120,
+                            .Strength = 1});
+        Run(GlobalFlattenJob{.MaskCoords = View(MaskCoords),
+                             .MaskOffsets = View(MaskOffsets),
+                             .Heights = View(Heights),
+                             .TargetHeight = 0,
+                             .Strength = 0.5,
+                             .MaskData8 = View(spot),
+                             .MaskSize = MaskSize,
+                             .MaskInvert = 1});
     }
 };
 
@@ -206,14 +225,14 @@ void FlatWorld() {
     std::vector<float3> positions(Points), normals(Points);
     std::vector<float2> uvs(Points);
     std::vector<int32_t> indices(size_t{6} * Quads);
-    Run(HeightmapMeshJob{View(heights),
-                         View(quads),
-                         {Side, Side},
-                         {Spacing, 1, Spacing},
-                         View(positions),
-                         View(uvs),
-                         View(normals),
-                         View(indices)},
+    Run(HeightmapMeshJob{.Heights = View(heights),
+                         .QuadMask = View(quads),
+                         .Resolution = {Side, Side},
+                         .Scale = {Spacing, 1, Spacing},
+                         .Vertices = View(positions),
+                         .Uvs = View(uvs),
+                         .Normals = View(normals),
+                         .Indices = View(indices)},
         Points);
     Report("height-grid mesh", Points, "points");
 
@@ -239,9 +258,15 @@ void Sky() {
 
     constexpr int32_t Views = 128, Rows = 48, Suns = 32, Cells = Views * Rows * Suns;
     std::vector<float4> radiance(Cells);
-    Run(
-        VelSky::RadianceJob{
-            {Views, Rows, Suns}, Radius, Shell, {}, rayleigh, mie, ozone, View(radiance), {Width, Height}, View(table)},
+    Run(VelSky::RadianceJob{.RadianceSize = {Views, Rows, Suns},
+                            .GroundRadius = Radius,
+                            .AtmosphereHeight = Shell,
+                            .Rayleigh = rayleigh,
+                            .Mie = mie,
+                            .Ozone = ozone,
+                            .Radiance = View(radiance),
+                            .TransmittanceSize = {Width, Height},
+                            .Transmittance = View(table)},
         Cells);
     Report("radiance", Cells, "cells");
 
