@@ -55,9 +55,10 @@ void Flight(State& state, double radius, double threshold) {
                      r = radius * (1 + 100 / EarthRadius);
         tree.Observers[0] = {r * std::cos(angle) * 0.8, r * std::sin(angle), r * std::cos(angle) * 0.6};
     };
+    // A large tree gets only one or two timed updates, so the thread that times them must have it in its cache.
     for (int32_t i = 0; i < 2; ++i) {
         fly();
-        StartedEngine().Run(tree.Job);
+        StartedEngine().Run(tree.Job, {.Workers = 0});
     }
     Measure(state, tree.Job, tree.Triangles.Length(), 0, fly);
 }
